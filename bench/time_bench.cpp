@@ -6,7 +6,9 @@
 // BM_EvaluateOverTime times the figures alone, BM_BatchOverTime the whole batch command on the
 // same columns written as a tab-separated file with a date column (reading, time stamps,
 // figures, csv to /dev/null), called again and again in this process, and BM_CommandOverTime
-// the command itself, one process a run, as a user runs it. BM_MonthFigureText times the text
+// the command itself, one process a run, as a user runs it; BM_CommandSideBySide runs the whole
+span and `--by month` in turn, one process each, for their ratio on a machine whose speed
+drifts. BM_MonthFigureText times the text
 // of the months' model figures alone, number by number. The first argument is the
 // grouping: none (0), month (1), year (2), month-of-year (3); the second is --extended (1) or
 // not (0). Each month is an Evaluate call of its own on about 30 rows (sorted by comparison:
@@ -53,6 +55,13 @@
 // Dragonbox; laying the periods' rows out on the threads that score them, while the file is
 // still read, made the run slower (its text is fresh memory, and the reader slowed while it was
 // written), as did splitting the error figures' pass into loops of fewer sums.
+// On a fifth (an AMD EPYC VM, large pages only where asked for), the two cores slow each other:
+// two whole-span runs at once take 28.5 to 29 ms each against 23 to 24 ms alone, and one beside
+// a loop of multiplications 26 ms, so that a second thread buys far less than a second core.
+// BM_CommandSideBySide gave ratios of 1.45 to 1.64 there over five rounds of 100 pairs
+// (whole span 23 to 24 ms); BM_CommandOverTime, its two kinds of run minutes apart, 1.28 to
+// 1.49. The digits as eight at a time in one word made the text of a number about 3 % faster
+// there (27.3 against 28.1 ns, the builds run in turn).
 // By year and by month of year add little beyond the whole span's figures once more.
 
 #include <benchmark/benchmark.h>
@@ -63,6 +72,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -225,39 +236,71 @@ BENCHMARK(BM_BatchOverTime)
 // start of the program, and memory that is fresh to the process, each of its pages faulted in
 // on first use, where the runs above take the memory a run before them left behind. Counter
 // "cpu_ms": the CPU time of the child, all its threads, per run.
-void BM_CommandOverTime(benchmark::State& state) {
+// The command's words for a grouping (0 to 3, as above) with or without --extended.
+std::vector<std::string> CommandWords(std::int64_t grouping, bool extended) {
   const auto config = std::filesystem::temp_directory_path() / "quelvaris-bench-config";
   std::filesystem::create_directories(config);
   ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   std::vector<std::string> words{
       QUELVARIS_CLI_PATH, ThirtyYearsFile(), "--time", "date", "--format", "csv", "--quiet"};
   static const char* const kGroupings[] = {nullptr, "month", "year", "month-of-year"};
-  if (const char* by = kGroupings[state.range(0)]) {
+  if (const char* by = kGroupings[grouping]) {
     words.emplace_back("--by");
     words.emplace_back(by);
   }
-  if (state.range(1) != 0) words.emplace_back("--extended");
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t to_null;
-  posix_spawn_file_actions_init(&to_null);
-  posix_spawn_file_actions_addopen(&to_null, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  double cpu_seconds = 0;
-  bool failed = false;
-  for (auto _ : state) {
+  if (extended) words.emplace_back("--extended");
+  return words;
+}
+
+// Runs of the command, one process each, its output to /dev/null.
+class Command {
+ public:
+  explicit Command(std::vector<std::string> words) : words_(std::move(words)) {
+    for (std::string& w : words_) argv_.push_back(w.data());
+    argv_.push_back(nullptr);
+    posix_spawn_file_actions_init(&to_null_);
+    posix_spawn_file_actions_addopen(&to_null_, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  }
+  ~Command() { posix_spawn_file_actions_destroy(&to_null_); }
+  Command(const Command&) = delete;
+  Command& operator=(const Command&) = delete;
+
+  struct Times {
+    double wall = 0;  // seconds
+    double cpu = 0;   // of the child, all its threads
+    bool ok = false;
+  };
+  Times Run() {
+    Times t;
     pid_t pid = 0;
     int status = 0;
     rusage usage{};
-    failed = failed || posix_spawn(&pid, argv[0], &to_null, nullptr, argv.data(), environ) != 0 ||
-             wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
-             WEXITSTATUS(status) != 0;
-    const auto seconds = [](const timeval& t) {
-      return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    const auto begin = std::chrono::steady_clock::now();
+    t.ok = posix_spawn(&pid, argv_[0], &to_null_, nullptr, argv_.data(), environ) == 0 &&
+           wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    t.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    const auto seconds = [](const timeval& v) {
+      return static_cast<double>(v.tv_sec) + static_cast<double>(v.tv_usec) / 1e6;
     };
-    cpu_seconds += seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    t.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    return t;
   }
-  posix_spawn_file_actions_destroy(&to_null);
+
+ private:
+  std::vector<std::string> words_;
+  std::vector<char*> argv_;
+  posix_spawn_file_actions_t to_null_;
+};
+
+void BM_CommandOverTime(benchmark::State& state) {
+  Command command(CommandWords(state.range(0), state.range(1) != 0));
+  double cpu_seconds = 0;
+  bool failed = false;
+  for (auto _ : state) {
+    const Command::Times t = command.Run();
+    failed = failed || !t.ok;
+    cpu_seconds += t.cpu;
+  }
   if (failed) state.SkipWithError("a run failed");
   state.counters["cpu_ms"] =
       benchmark::Counter(cpu_seconds * 1e3 / static_cast<double>(state.iterations()));
@@ -265,6 +308,55 @@ void BM_CommandOverTime(benchmark::State& state) {
 BENCHMARK(BM_CommandOverTime)
     ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
     ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  const auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+  std::nth_element(v.begin(), mid, v.end());
+  if (v.size() % 2 != 0) return *mid;
+  return (*mid + *std::max_element(v.begin(), mid)) / 2;
+}
+
+// The whole span and a grouping (the argument, as above) side by side: each iteration runs the
+// command once each way, the two in turn (first one, then the other first), so that the
+// machine's drift from minute to minute falls on both alike. The iteration's time is the two
+// runs together; counters "whole_ms" and "by_ms" are the median of each kind of run, "ratio"
+// the ratio of those medians and "pair_ratio" the median of the iterations' own ratios.
+void BM_CommandSideBySide(benchmark::State& state) {
+  Command whole(CommandWords(0, false));
+  Command by(CommandWords(state.range(0), false));
+  std::vector<double> whole_times, by_times, ratios;
+  bool failed = false;
+  bool whole_first = true;
+  for (auto _ : state) {
+    Command::Times w, b;
+    if (whole_first) {
+      w = whole.Run();
+      b = by.Run();
+    } else {
+      b = by.Run();
+      w = whole.Run();
+    }
+    whole_first = !whole_first;
+    failed = failed || !w.ok || !b.ok;
+    state.SetIterationTime(w.wall + b.wall);
+    whole_times.push_back(w.wall * 1e3);
+    by_times.push_back(b.wall * 1e3);
+    ratios.push_back(b.wall / w.wall);
+  }
+  if (failed) state.SkipWithError("a run failed");
+  const double whole_ms = Median(whole_times);
+  const double by_ms = Median(by_times);
+  state.counters["whole_ms"] = whole_ms;
+  state.counters["by_ms"] = by_ms;
+  state.counters["ratio"] = whole_ms > 0 ? by_ms / whole_ms : 0;
+  state.counters["pair_ratio"] = Median(ratios);
+}
+BENCHMARK(BM_CommandSideBySide)
+    ->Arg(1)
+    ->Iterations(100)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

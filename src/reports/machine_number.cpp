@@ -33,14 +33,26 @@ constexpr std::array<char, 200> kDigitPairs = [] {
   return pairs;
 }();
 
-// The eight digits of `value` (below 10^8), leading zeros included.
+// The eight digits of `value` (below 10^8), leading zeros included, as the bytes of a word in
+// the order they are written (the first digit in the lowest byte): each step splits every
+// part of the word into its upper and lower half by a multiplication, all parts at once.
+std::uint64_t EightDigits(std::uint32_t value) {
+  // Two parts of four digits in 32-bit lanes, the first digits in the lower lane.
+  const std::uint64_t fours = (value / 10000) | (static_cast<std::uint64_t>(value % 10000) << 32);
+  // Each into two of two digits in 16-bit lanes: x / 100 as (x * 5243) >> 19 for x < 43,699.
+  const std::uint64_t hundreds = ((fours * 5243) >> 19) & 0x0000007F0000007FULL;
+  const std::uint64_t twos = hundreds | ((fours - hundreds * 100) << 16);
+  // Each into its two digits in bytes: x / 10 as (x * 103) >> 10 for x < 179.
+  const std::uint64_t tens = ((twos * 103) >> 10) & 0x000F000F000F000FULL;
+  const std::uint64_t ones = tens | ((twos - tens * 10) << 8);
+  return ones + 0x3030303030303030ULL;
+}
+
+// The eight digits of `value` (below 10^8) at `at`, by one store.
 void WriteEightDigits(std::uint32_t value, char* at) {
-  const std::uint32_t high = value / 10000;
-  const std::uint32_t low = value % 10000;
-  std::memcpy(at, &kDigitPairs[2 * (high / 100)], 2);
-  std::memcpy(at + 2, &kDigitPairs[2 * (high % 100)], 2);
-  std::memcpy(at + 4, &kDigitPairs[2 * (low / 100)], 2);
-  std::memcpy(at + 6, &kDigitPairs[2 * (low % 100)], 2);
+  std::uint64_t digits = EightDigits(value);
+  if constexpr (std::endian::native == std::endian::big) digits = __builtin_bswap64(digits);
+  std::memcpy(at, &digits, 8);
 }
 
 // The number of decimal digits of `value` (at least 1, below 10^17): its bit width times
