@@ -7,17 +7,16 @@
 // same columns written as a tab-separated file with a date column (reading, time stamps,
 // figures, csv to /dev/null), called again and again in this process, and BM_CommandOverTime
 // the command itself, one process a run, as a user runs it; BM_CommandSideBySide runs the whole
-span and `--by month` in turn, one process each, for their ratio on a machine whose speed
-drifts. BM_MonthFigureText times the text
-// of the months' model figures alone, number by number. The first argument is the
-// grouping: none (0), month (1), year (2), month-of-year (3); the second is --extended (1) or
-// not (0). Each month is an Evaluate call of its own on about 30 rows (sorted by comparison:
-// the radix passes cost as much for 30 values as for thousands), so `--by month` costs the
-// whole span's figures once more and 29 x 360 more csv rows. Those rows hold some 440,000
-// numbers in their shortest form, whose text takes about a quarter of the `--by month` run's
-// CPU time (about 27 ns a number on one core: 12 for the shortest digits from the fmt
+// span and `--by month` in turn, one process each, for their ratio on a machine whose speed
+// drifts. BM_MonthFigureText times the text of the months' model figures alone, number by
+// number. The first argument is the grouping: none (0), month (1), year (2), month-of-year (3);
+// the second is --extended (1) or not (0). Each month is an Evaluate call of its own on about 30
+// rows (sorted by comparison: the radix passes cost as much for 30 values as for thousands), so
+// `--by month` costs the whole span's figures once more and 29 x 360 more csv rows. Those rows hold
+// some 440,000 numbers in their shortest form, whose text takes about a quarter of the `--by month`
+// run's CPU time (about 27 ns a number on one core: 12 for the shortest digits from the fmt
 // library's Dragonbox conversion with its whole table of powers of ten, the rest to lay them
-// out by pairs of digits). The work is spread over the cores
+// out). The work is spread over the cores
 // the files leave free: a calendar period is scored as soon as the reader is past it, on the
 // core that reading leaves idle (about half of the months of this file by the time it is
 // read), with the logarithms of its rows, which the whole span then takes over; after the read
